@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "history/HistoryStore.h"
 #include "history/HistoryTesting.h"
 #include "history/Location.h"
+#include "history/Recorder.h"
 #include "support/PostgresServer.h"
 
 // The cases every store shares, run against an SQLite file and against a
@@ -32,20 +37,55 @@ EventFilter Filter(std::optional<std::string> factoryNumber, std::optional<std::
     return filter;
 }
 
-class StoreTest : public testing::TestWithParam<const char*> {
+std::string NextDatabaseName() {
+    static int databases = 0;
+    return "history_" + std::to_string(++databases);
+}
+
+struct Driver {
+    const char* name;
+    // What another program runs to hold the write lock of the history.
+    std::vector<QString> lock;
+};
+
+const Driver kSqlite{"sqlite", {"BEGIN IMMEDIATE"}};
+const Driver kPostgres{"postgresql", {"BEGIN", "LOCK TABLE events IN EXCLUSIVE MODE"}};
+
+void PrintTo(const Driver& driver, std::ostream* out) {
+    *out << driver.name;
+}
+
+bool OnPostgres(const Driver& driver) {
+    return std::string(driver.name) == kPostgres.name;
+}
+
+class StoreTest : public testing::TestWithParam<Driver> {
 protected:
     void SetUp() override {
-        if (std::string(GetParam()) == "postgresql") {
+        if (OnPostgres(GetParam())) {
             if (testsupport::PostgresServer::BinDir().empty())
                 GTEST_SKIP() << "PostgreSQL's server programs are not installed";
             ASSERT_TRUE(SharedServer().running()) << SharedServer().problem();
-            static int databases = 0;
-            location = SharedServer().createDatabase("history_" + std::to_string(++databases));
+            location = SharedServer().createDatabase(NextDatabaseName());
             ASSERT_FALSE(location.empty()) << SharedServer().problem();
         } else {
             location = "sqlite:" + dir.filePath("history.sqlite").toStdString();
         }
         store = history::OpenStore(location);
+    }
+
+    // A location whose database is not there yet, and what makes it appear.
+    std::pair<std::string, std::function<void()>> notThereYet() {
+        if (OnPostgres(GetParam())) {
+            const std::string name = NextDatabaseName();
+            const std::string url =
+                "postgresql://varnel@127.0.0.1:" + std::to_string(SharedServer().port()) + "/" +
+                name;
+            return {url, [name] { ASSERT_FALSE(SharedServer().createDatabase(name).empty()); }};
+        }
+        const QString folder = dir.filePath("later");
+        return {(folder + "/history.sqlite").toStdString(),
+                [folder] { ASSERT_TRUE(QDir().mkpath(folder)); }};
     }
 
     Event recorded(Event event) {
@@ -67,6 +107,13 @@ protected:
             ids.push_back(event.id);
         }
         return ids;
+    }
+
+    std::vector<std::string> subjects() {
+        std::vector<std::string> found;
+        for (const Event& event : store->events({}).value_or(std::vector<Event>{}))
+            found.push_back(event.subject);
+        return found;
     }
 
     QTemporaryDir dir;
@@ -215,7 +262,115 @@ TEST_P(StoreTest, AFreshDatabaseGetsTheSchemaVersionOnce) {
               2 * ParameterSet::RegisterCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, StoreTest, testing::Values("sqlite", "postgresql"),
-                         [](const auto& info) { return std::string(info.param); });
+TEST_P(StoreTest, ALockedDatabaseFailsSoonAndTheRecorderWritesWhatItMissedInOrder) {
+    history::Recorder recorder(store.get(), {"varnel", "5.3.6.2", "tech"});
+    // Events as the programs hand them over: the recorder names their origin.
+    const auto operation = [](int seed, const char* subject) {
+        Event event = FullEvent(seed);
+        event.origin = {};
+        event.subject = subject;
+        return event;
+    };
+    recorder.record(operation(1, "before"));
+    ASSERT_EQ(recorder.missed(), 0u) << recorder.problem();
+
+    auto other = std::make_unique<RawDatabase>(location);
+    for (const QString& statement : GetParam().lock)
+        ASSERT_TRUE(other->exec(statement)) << other->error();
+    for (const char* subject : {"missed 1", "missed 2"}) {
+        const auto start = std::chrono::steady_clock::now();
+        recorder.record(operation(2, subject));
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(waited, std::chrono::milliseconds(1500)) << "a sensor operation waited too long";
+    }
+    EXPECT_EQ(recorder.missed(), 2u);
+    EXPECT_EQ(recorder.problem(), "The history database " + history::DescribeLocation(location) +
+                                      " is locked by another program");
+    // Readers go on while the other program writes.
+    EXPECT_EQ(subjects(), std::vector<std::string>{"before"});
+
+    ASSERT_TRUE(other->exec("ROLLBACK")) << other->error();
+    other.reset();
+    recorder.record(operation(3, "after"));
+    EXPECT_EQ(recorder.missed(), 0u);
+    EXPECT_EQ(recorder.problem(), "");
+
+    const auto events = store->events({});
+    ASSERT_TRUE(events.has_value()) << store->lastError();
+    ASSERT_EQ(subjects(), (std::vector<std::string>{"after", "missed 2", "missed 1", "before"}));
+    // A late event keeps the time of its operation, not of its write.
+    EXPECT_LE((*events)[2].time, (*events)[1].time);
+    EXPECT_LE((*events)[1].time, (*events)[0].time);
+    EXPECT_EQ(store->event((*events)[2].id)->registers, FullEvent(2).registers);
+    EXPECT_EQ((*events)[2].origin.program, "varnel");
+}
+
+TEST_P(StoreTest, ADatabaseThatCannotBeOpenedIsUsedOnceItCanBe) {
+    const auto [later, makeIt] = notThereYet();
+    auto waiting = history::OpenStore(later);
+    Event event = FullEvent(1);
+    EXPECT_FALSE(waiting->record(event));
+    EXPECT_EQ(
+        waiting->lastError().rfind(
+            "The history database " + history::DescribeLocation(later) + " cannot be opened: ", 0),
+        0u)
+        << waiting->lastError();
+
+    // The event keeps the time of its first attempt.
+    const std::string firstAttempt = event.time;
+    EXPECT_FALSE(firstAttempt.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    makeIt();
+    EXPECT_TRUE(waiting->record(event)) << waiting->lastError();
+    const auto written = waiting->event(event.id);
+    ASSERT_TRUE(written.has_value()) << waiting->lastError();
+    EXPECT_EQ(written->registers, event.registers);
+    EXPECT_EQ(written->time, firstAttempt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, StoreTest, testing::Values(kSqlite, kPostgres),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PostgresStoreTest, AServerThatDoesNotListenIsNamed) {
+    const std::string url =
+        "postgresql://varnel:secret@127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort()) +
+        "/history";
+    auto store = history::OpenStore(url);
+    Event event = FullEvent(1);
+    EXPECT_FALSE(store->record(event));
+    const std::string& error = store->lastError();
+    EXPECT_EQ(error.rfind("The history database postgresql://varnel@127.0.0.1:", 0), 0u) << error;
+    EXPECT_NE(error.find("/history cannot be opened: connection to server at"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("Connection refused"), std::string::npos) << error;
+    EXPECT_EQ(error.find("secret"), std::string::npos) << error;
+}
+
+TEST(PostgresStoreTest, AReadOnlyDatabaseIsNamed) {
+    if (testsupport::PostgresServer::BinDir().empty())
+        GTEST_SKIP() << "PostgreSQL's server programs are not installed";
+    ASSERT_TRUE(SharedServer().running()) << SharedServer().problem();
+    const std::string name = NextDatabaseName();
+    const std::string location = SharedServer().createDatabase(name);
+    Event kept = FullEvent(1);
+    ASSERT_TRUE(history::OpenStore(location)->record(kept));
+    {
+        RawDatabase raw(location);
+        ASSERT_TRUE(raw.exec(QString::fromStdString("ALTER DATABASE " + name +
+                                                    " SET default_transaction_read_only = on")))
+            << raw.error();
+    }
+    auto store = history::OpenStore(location);
+    Event refused = FullEvent(2);
+    EXPECT_FALSE(store->record(refused));
+    EXPECT_EQ(store->lastError(),
+              "The history database " + history::DescribeLocation(location) + " is read-only");
+    EXPECT_EQ(refused.id, 0);
+    const auto events = store->events({});
+    ASSERT_TRUE(events.has_value()) << store->lastError();
+    ASSERT_EQ(events->size(), 1u);
+    EXPECT_EQ(events->front().id, kept.id);
+}
 
 }  // namespace
